@@ -94,6 +94,35 @@ TEST_F(CliTest, ExitStatusesOfCallsThatCannotWork) {
     EXPECT_TRUE(noData.err.contains(Path(".local/share/TALO"))) << noData.err.toStdString();
 }
 
+// A password never shows, whichever form the server's address came in, also not in the echo of
+// a mistyped option; an address that is not understood is said to be so.
+TEST_F(CliTest, JournalServerPasswordsNeverShow) {
+    const struct {
+        QStringList arguments;
+        const char* variable;  // KORBI_JOURNAL
+        const char* says;
+    } rows[] = {
+        {{"journal", "--jornal=postgresql://u:geheim@h/db"},
+         "",
+         "--jornal=postgresql://u:***@h/db"},
+        {{"journal"},
+         "host=127.0.0.1 port=1 password=geheim sslpassword='ge heim'",
+         "host=127.0.0.1 port=1 password=*** sslpassword=***"},
+        {{"journal", "--sync", "--journal=postgresql://u:geheim@127.0.0.1:1/db?sslpassword=geheim"},
+         "",
+         "postgresql://u:***@127.0.0.1:1/db?sslpassword=***"},
+    };
+    for (const auto& row : rows) {
+        qputenv("KORBI_JOURNAL", row.variable);
+        const CliRun run = Run(row.arguments);
+        qunsetenv("KORBI_JOURNAL");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(row.says)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("geheim") || run.err.contains("heim'"))
+            << run.err.toStdString();
+    }
+}
+
 }  // namespace
 
 // show --json holds what the window shows after File > Open of the same file, control by
