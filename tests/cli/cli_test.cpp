@@ -104,6 +104,26 @@ TEST_F(CliTest, ExitStatusesOfCallsThatCannotWork) {
         EXPECT_EQ(run.status, 2) << row.options.join(' ').toStdString();
         EXPECT_TRUE(run.err.contains(row.says)) << run.err.toStdString();
     }
+    // A code list needs the company's server to reserve its codes: without it the series does
+    // not start (before the LPX is asked), unless the local record alone is asked for.
+    const struct {
+        bool offline;
+        int status;
+        const char* says;
+    } unreserved[] = {{false, 1, "die Serie beginnt nicht"},
+                      {true, 3, "nur nach dem lokalen Protokoll"}};
+    for (const auto& row : unreserved) {
+        QStringList arguments{"write",
+                              TemplateFile(),
+                              "--repeat",
+                              "--new-codes=2A00-2A01",
+                              "--journal=postgresql://127.0.0.1:1/korbi",
+                              "--port=/nonexistent/tty"};
+        if (row.offline) arguments << "--offline-codes";
+        const CliRun run = Run(arguments);
+        EXPECT_EQ(run.status, row.status) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(row.says)) << run.err.toStdString();
+    }
     // A data folder that cannot be made is said; nothing goes beside the program instead.
     QDir(Path(".local")).removeRecursively();
     WriteBytes(Path(".local"), "a file where the data folder's parent belongs");
@@ -166,6 +186,35 @@ TEST_F(CliTest, FieldsGiveEachSettingItsNameAndRange) {
     EXPECT_EQ(pressTime["type"], "decimal");
     EXPECT_EQ(pressTime["minimum"], 0.5);
     EXPECT_EQ(pressTime["maximum"], 25.5);
+}
+
+// A password never shows, whichever form the server's address came in, also not in the echo of
+// a mistyped option; an address that is not understood is said to be so.
+TEST_F(CliTest, JournalServerPasswordsNeverShow) {
+    const struct {
+        QStringList arguments;
+        const char* variable;  // KORBI_JOURNAL
+        const char* says;
+    } rows[] = {
+        {{"journal", "--jornal=postgresql://u:geheim@h/db"},
+         "",
+         "--jornal=postgresql://u:***@h/db"},
+        {{"journal"},
+         "host=127.0.0.1 port=1 password=geheim sslpassword='ge heim'",
+         "host=127.0.0.1 port=1 password=*** sslpassword=***"},
+        {{"journal", "--sync", "--journal=postgresql://u:geheim@127.0.0.1:1/db?sslpassword=geheim"},
+         "",
+         "postgresql://u:***@127.0.0.1:1/db?sslpassword=***"},
+    };
+    for (const auto& row : rows) {
+        qputenv("KORBI_JOURNAL", row.variable);
+        const CliRun run = Run(row.arguments);
+        qunsetenv("KORBI_JOURNAL");
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.contains(row.says)) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("geheim") || run.err.contains("heim'"))
+            << run.err.toStdString();
+    }
 }
 
 }  // namespace

@@ -2,34 +2,49 @@
 // (pg_virtualenv sets PGHOST, PGUSER and the like); without a server they are skipped.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <functional>
+#include <mutex>
 #include <thread>
 
+#include "files/codereservations.h"
+#include "files/journalsender.h"
 #include "files/journalstore.h"
+#include "link/lpxsim.h"
+#include "link/pressing_host.h"
+#include "link/series.h"
+#include "link/simdriver.h"
+#include "resources/catalogue.h"
+#include "resources/msg.h"
+#include "stalling_proxy.h"
 #include "support/journal_lines.h"
+#include "support/scripted_prompts.h"
 
 namespace {
 
 // "postgresql://" alone takes everything from the environment.
 const QString kServer = QStringLiteral("postgresql://");
+// However the server stalls, nothing waits much longer than one server wait after connecting.
+constexpr int kAtMostMs = 3 * kJournalServerWaitMs;
 
-class JournalServer : public ::testing::Test {
+class JournalOnServer : public ::testing::Test {
   protected:
     void SetUp() override {
-        JournalDb db;
-        QString cause;
-        if (!db.OpenServer(kServer, &cause))
-            GTEST_SKIP() << "no PostgreSQL server reachable: " << cause.toStdString();
-        QSqlQuery(db.Database()).exec("DROP TABLE journal, schema_version");
+        JournalServer server;
+        if (server.Open(kServer) != ServerStatus::Ok)
+            GTEST_SKIP() << "no PostgreSQL server reachable: " << server.Cause().toStdString();
+        server.Exec("DROP TABLE IF EXISTS journal, schema_version, code_reservation", {});
     }
     JournalTarget Target() const { return {JournalPath(dir.path() + "/"), kServer}; }
+    JournalTarget Through(const QString& address) const { return {Target().localPath, address}; }
     QTemporaryDir dir;
 };
 
 // Two technicians write at the same moment: every line reaches the server, none stays pending.
-TEST_F(JournalServer, TwoWritersAtOnceLoseNoLine) {
+TEST_F(JournalOnServer, TwoWritersAtOnceLoseNoLine) {
     constexpr int kLinesEach = 25;
     auto writer = [](JournalTarget target, const char* code) {
         for (int i = 0; i < kLinesEach; ++i) {
@@ -51,16 +66,13 @@ TEST_F(JournalServer, TwoWritersAtOnceLoseNoLine) {
 
 // The server is down during a job: the line stays on the laptop without a long wait and without
 // naming the password, and goes to the server with the next job or journal --sync, once.
-TEST_F(JournalServer, ServerDownKeepsTheLineAndSendsItLater) {
-    const JournalTarget down{Target().localPath, "postgresql://korbi:geheim@127.0.0.1:1/korbi"};
+TEST_F(JournalOnServer, ServerDownKeepsTheLineAndSendsItLater) {
+    const JournalTarget down = Through("postgresql://korbi:geheim@127.0.0.1:1/korbi");
     JournalEntry entry;
     entry.codeBefore = entry.codeAfter = "4C2D";
     entry.image = QByteArray(kImageSize, 'x');
-    QElapsedTimer timer;
-    timer.start();
     QString warning;
     EXPECT_TRUE(AppendJournal(down, entry, &warning));
-    EXPECT_LT(timer.elapsed(), 5000);
     EXPECT_TRUE(warning.contains("postgresql://korbi:***@127.0.0.1:1/korbi"))
         << warning.toStdString();
     EXPECT_FALSE(warning.contains("geheim"));
@@ -80,6 +92,234 @@ TEST_F(JournalServer, ServerDownKeepsTheLineAndSendsItLater) {
     EXPECT_TRUE(AppendJournal(Target(), JournalEntry(), &warning));
     EXPECT_EQ(JournalLines(Target(), "5D3E").size(), 1);
     EXPECT_EQ(JournalLines(Target()).size(), 3);
+}
+
+// A server that stops answering at any step, a locked table, or Ctrl+C during the wait: the job's
+// line is kept in the local record (and reaches the server with the next sync), the wait ends
+// after the server's wait, and the user reads why; a listing that stalls fails, it does not end
+// as if complete.
+TEST_F(JournalOnServer, ServerFaultsNeitherHangNorLoseTheLine) {
+    const struct {
+        const char* fault;
+        const char* stallAt;  // the client's message the proxy stalls at; "": no answer at all
+        bool listing;         // the fault hits korbi-cli journal rather than a job's line
+        const char* says;
+    } rows[] = {
+        {"connect", "", false, "keine Antwort"},
+        {"insert", "INSERT INTO journal", false, "keine Antwort"},
+        {"listing", "ORDER BY time_utc", true, "keine Antwort"},
+        {"locked", nullptr, false, "gesperrt"},
+        {"interrupt", nullptr, false, "abgebrochen"},
+    };
+    int kept = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.fault);
+        std::unique_ptr<StallingProxy> proxy;
+        if (row.stallAt) proxy = std::make_unique<StallingProxy>(row.stallAt);
+        JournalServer locker;
+        if (QByteArray(row.fault) == "locked") {
+            ASSERT_EQ(locker.Open(kServer), ServerStatus::Ok);
+            ASSERT_EQ(locker.Exec("BEGIN; LOCK TABLE journal IN ACCESS EXCLUSIVE MODE", {}),
+                      ServerStatus::Ok);
+        }
+        int interrupt[2] = {-1, -1};
+        if (QByteArray(row.fault) == "interrupt") {
+            ASSERT_EQ(pipe(interrupt), 0);
+            ASSERT_EQ(write(interrupt[1], "x", 1), 1);
+            SetJournalServerInterrupt(interrupt[0]);
+        }
+        const JournalTarget target = proxy ? Through(proxy->Address()) : Target();
+        QElapsedTimer timer;
+        timer.start();
+        QString text;
+        if (row.listing) {
+            JournalReader reader;
+            QStringList fields;
+            ASSERT_TRUE(reader.Open(target, &text)) << text.toStdString();
+            ASSERT_TRUE(reader.Select({}, {}, &text));
+            while (reader.Next(&fields)) {
+            }
+            EXPECT_TRUE(reader.Failed(&text));
+        } else {
+            JournalEntry entry;
+            entry.codeBefore = entry.codeAfter = "6E4F";
+            EXPECT_TRUE(AppendJournal(target, entry, &text));
+            ++kept;
+        }
+        EXPECT_LT(timer.elapsed(), kAtMostMs);
+        EXPECT_TRUE(text.contains(row.says)) << text.toStdString();
+        SetJournalServerInterrupt(-1);
+        for (int fd : interrupt) close(fd);
+        locker.Exec("ROLLBACK", {});
+    }
+    // The listing sent what waited before it stalled; the sync sends the rest.
+    QString error;
+    EXPECT_GE(SyncJournal(Target(), &error), 1) << error.toStdString();
+    EXPECT_EQ(JournalLines(Target(), "6E4F").size(), kept);
+}
+
+// The window writes its lines through a sender: Append returns at once while the server stalls,
+// and a window that closes ends the wait at once and keeps the line in the local record.
+TEST_F(JournalOnServer, TheWindowsSenderNeverWaitsOnTheServer) {
+    StallingProxy proxy("INSERT INTO journal");
+    QStringList warnings;
+    std::mutex mutex;
+    QElapsedTimer timer;
+    timer.start();
+    {
+        JournalSender sender([&](const QString& warning) {
+            std::lock_guard<std::mutex> lock(mutex);
+            warnings << warning;
+        });
+        JournalEntry entry;
+        entry.codeBefore = entry.codeAfter = "8B6C";
+        sender.Append(Through(proxy.Address()), entry);
+    }
+    EXPECT_LT(timer.elapsed(), kJournalServerWaitMs);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings.first().contains("abgebrochen")) << warnings.first().toStdString();
+    QString error;
+    EXPECT_EQ(SyncJournal(Target(), &error), 1) << error.toStdString();
+}
+
+// A pending line whose values the server refuses (an old journal's tail of NUL bytes) is set aside
+// with a line that names it; the lines behind it reach the server. Syncs that run at the same
+// moment count each line once, by the one that stored it.
+TEST_F(JournalOnServer, ARefusedLineIsSetAsideAndSyncsCountWhatTheySent) {
+    const JournalTarget down = Through("postgresql://127.0.0.1:1/korbi");
+    JournalEntry broken;
+    broken.codeBefore = broken.codeAfter = "7A5B";
+    broken.fileName = QStringLiteral("Kunde") + QChar(0) + QChar(0);
+    constexpr int kGood = 40;
+    QString text;
+    ASSERT_TRUE(AppendJournal(down, broken, &text));
+    for (int i = 0; i < kGood; ++i) ASSERT_TRUE(AppendJournal(down, JournalEntry(), &text));
+
+    int sent[3] = {};
+    QStringList setAside[3];
+    std::thread syncs[3];
+    for (int i = 0; i < 3; ++i) {
+        syncs[i] = std::thread([&, i] {
+            QString error;
+            sent[i] = SyncJournal(Target(), &error, &setAside[i]);
+            EXPECT_GE(sent[i], 0) << error.toStdString();
+        });
+    }
+    for (std::thread& sync : syncs) sync.join();
+    EXPECT_EQ(sent[0] + sent[1] + sent[2], kGood);
+    const QStringList named = setAside[0] + setAside[1] + setAside[2];
+    ASSERT_FALSE(named.isEmpty());
+    EXPECT_TRUE(named.first().contains("7A5B")) << named.first().toStdString();
+    EXPECT_EQ(JournalLines(Target()).size(), kGood);
+
+    QStringList again;
+    EXPECT_EQ(SyncJournal(Target(), &text, &again), 0);
+    EXPECT_TRUE(again.isEmpty());
+}
+
+// Two stations reserve the same codes at the same moment: each code goes to exactly one of them.
+// A code the record shows on a device is never handed out; a released code is free again, a used
+// one never; without the server nothing is reserved.
+TEST_F(JournalOnServer, EachRadioCodeIsReservedOnce) {
+    JournalEntry carried;
+    carried.codeBefore = carried.codeAfter = "2A00";
+    QString text;
+    ASSERT_TRUE(AppendJournal(Target(), carried, &text));
+    CodeReservations stations[2];
+    ASSERT_TRUE(stations[0].Open(kServer)) << stations[0].Cause().toStdString();
+    ASSERT_TRUE(stations[1].Open(kServer)) << stations[1].Cause().toStdString();
+    QStringList codes;
+    for (int i = 0; i < 40; ++i)
+        codes << QStringLiteral("2B%1").arg(i, 2, 16, QChar('0')).toUpper();
+    QStringList got[2];
+    std::thread both[2];
+    for (int s = 0; s < 2; ++s) {
+        both[s] = std::thread([&, s] {
+            for (const QString& code : codes) {
+                if (stations[s].Reserve(code) == CodeClaim::Reserved) got[s] << code;
+            }
+        });
+    }
+    for (std::thread& station : both) station.join();
+    EXPECT_EQ(got[0].size() + got[1].size(), codes.size());
+    for (const QString& code : codes) EXPECT_NE(got[0].contains(code), got[1].contains(code));
+
+    const struct {
+        int station;
+        const char* step;  // reserve, release, used, check
+        const char* code;
+        CodeClaim claim;  // of reserve and check
+    } steps[] = {
+        {0, "reserve", "2a00", CodeClaim::Taken},
+        {0, "check", "2A00", CodeClaim::Taken},
+        {0, "reserve", "2C00", CodeClaim::Reserved},
+        {0, "reserve", "2C00", CodeClaim::Reserved},
+        {1, "reserve", "2C00", CodeClaim::Taken},
+        {0, "release", "2C00", {}},
+        {1, "check", "2C00", CodeClaim::Free},
+        {1, "reserve", "2C00", CodeClaim::Reserved},
+        {1, "used", "2C00", {}},
+        {1, "release", "2C00", {}},
+        {0, "reserve", "2C00", CodeClaim::Taken},
+    };
+    for (const auto& step : steps) {
+        CodeReservations& station = stations[step.station];
+        const QByteArray what(step.step);
+        SCOPED_TRACE(what.toStdString() + " " + step.code);
+        if (what == "reserve") EXPECT_EQ(station.Reserve(step.code), step.claim);
+        if (what == "check") EXPECT_EQ(station.Check(step.code), step.claim);
+        if (what == "release") EXPECT_TRUE(station.Release(step.code));
+        if (what == "used") EXPECT_TRUE(station.MarkUsed(step.code));
+    }
+    CodeReservations down;
+    EXPECT_FALSE(down.Open("postgresql://127.0.0.1:1/korbi"));
+    EXPECT_EQ(down.Reserve("2D00"), CodeClaim::Unavailable);
+}
+
+// A series with a code list on the company's server: a code another station holds is skipped,
+// the code of a device that failed before its write goes to the next device, and each code a
+// device took stays reserved for good.
+TEST_F(JournalOnServer, ASeriesReservesItsCodesOnTheServer) {
+    CodeReservations other;
+    ASSERT_TRUE(other.Open(kServer)) << other.Cause().toStdString();
+    ASSERT_EQ(other.Reserve("2D01"), CodeClaim::Reserved);
+
+    LpxSim sim;
+    for (uint16_t code : {0x0000, 0x5C03, 0x6D04}) sim.AddDevice(code, 0x21);
+    SimDriver driver(sim);
+    ScriptedPrompts prompts;
+    SettingsModel settings(&prompts);
+    ShowDeviceSettings(sim, 1, settings);
+    LpxAdapter adapter(&driver);
+    struct Host : PressingHost, SeriesHost {
+        using PressingHost::PressingHost;
+        void DeviceStarting(int, int) override {}
+        void SeriesLine(const QString& line) override { lines << line; }
+        QStringList lines;
+    } host(sim, prompts);
+    DeviceJobs jobs(settings, adapter, host);
+    host.jobs = &jobs;
+    host.presses = {0, 1, 1, 2, 2};
+    jobs.journalPath = Target().localPath;
+    jobs.journalServer = kServer;
+    SeriesPlan plan;
+    plan.count = 2;
+    plan.codes = QStringList{"2D00", "2D01", "2D02"};
+    Series series(jobs, settings, host, plan);
+
+    EXPECT_EQ(series.Run(), SeriesEnd::Complete) << host.lines.join('\n').toStdString();
+    EXPECT_EQ(series.Written(), 2);
+    EXPECT_EQ(sim.Device(1).RadioCode(), 0x2D00);
+    EXPECT_EQ(sim.Device(2).RadioCode(), 0x2D02);
+    EXPECT_TRUE(host.lines.join('\n').contains("2D01")) << host.lines.join('\n').toStdString();
+    JournalServer server;
+    ASSERT_EQ(server.Open(kServer), ServerStatus::Ok);
+    ServerRows rows;
+    ASSERT_EQ(server.Exec("SELECT string_agg(code || ':' || state, ' ' ORDER BY code) "
+                          "FROM code_reservation",
+                          {}, &rows),
+              ServerStatus::Ok);
+    EXPECT_EQ(rows.Text(0, 0), "2D00:used 2D01:reserved 2D02:used");
 }
 
 }  // namespace
