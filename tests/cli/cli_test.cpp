@@ -1,9 +1,13 @@
 // korbi-cli end to end: its own process against files in a temporary folder and lpx-sim on a
 // pseudo-terminal.
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 
 #include <QCryptographicHash>
@@ -206,6 +210,10 @@ TEST_F(CliTest, JournalServerPasswordsNeverShow) {
         {{"journal", "--sync", "--journal=postgresql://u:geheim@127.0.0.1:1/db?sslpassword=geheim"},
          "",
          "postgresql://u:***@127.0.0.1:1/db?sslpassword=***"},
+        {{"journal", "--sync", "--journal=postgresql://u:Ge heim9@127.0.0.1:1/db"},
+         "",
+         "postgresql://u:***@127.0.0.1:1/db"},
+        {{"journal", "--sync", "--journal=postgresql://u:Geheim1256"}, "", "postgresql://u:***"},
     };
     for (const auto& row : rows) {
         qputenv("KORBI_JOURNAL", row.variable);
@@ -213,9 +221,36 @@ TEST_F(CliTest, JournalServerPasswordsNeverShow) {
         qunsetenv("KORBI_JOURNAL");
         EXPECT_EQ(run.status, 2);
         EXPECT_TRUE(run.err.contains(row.says)) << run.err.toStdString();
-        EXPECT_FALSE(run.err.contains("geheim") || run.err.contains("heim'"))
+        EXPECT_FALSE(run.err.contains("eheim") || run.err.contains("heim'"))
             << run.err.toStdString();
     }
+}
+
+// korbi-cli takes the password off its own command line as soon as it has read it: while it
+// waits on the server, other users' process lists do not show it.
+TEST_F(CliTest, APasswordLeavesTheProcessList) {
+    const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), length), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+    CliProcess cli(home.path(),
+                   {"journal", "--sync",
+                    QStringLiteral("--journal=postgresql://u:Geheim1256@127.0.0.1:%1/db")
+                        .arg(ntohs(address.sin_port))});
+    // A server that takes the connection and never answers: korbi-cli waits for it.
+    pollfd connected{listener, POLLIN, 0};
+    ASSERT_EQ(poll(&connected, 1, 10000), 1);
+    QFile commandLine(QStringLiteral("/proc/%1/cmdline").arg(cli.Pid()));
+    ASSERT_TRUE(commandLine.open(QIODevice::ReadOnly));
+    const QByteArray shown = commandLine.readAll();
+    EXPECT_TRUE(shown.contains("--journal=postgresql://u:***@127.0.0.1:")) << shown.toStdString();
+    EXPECT_FALSE(shown.contains("Geheim"));
+    EXPECT_EQ(cli.Finish().status, 2);
+    close(listener);
 }
 
 }  // namespace
@@ -700,6 +735,14 @@ TEST_F(CliTest, SeriesHandsOutCodesAndStopsOnAFailureNoDeviceChanges) {
           "Geschrieben: 2, fehlgeschlagen: 0, abgebrochen: 0"},
          {"1001", "1003"},
          "--press-order=0,0,1,1,2,2"},
+        // A list shorter than the count is said before the first device, as the window says it.
+        {{},
+         {"--repeat=3", "--new-codes=1003-1004"},
+         0,
+         {FillText(Msg::SeriesListShorterThanCount, {"2", "3"}) + "\n\nGerät 1 von 3",
+          Text(Msg::SeriesCodesUsedUp), "Geschrieben: 2, fehlgeschlagen: 0, abgebrochen: 0"},
+         {"1003", "1004"},
+         "--press-order=0,0,1,1"},
         {{"edtButtonActivationDelay=2.5", "edtLongDoubleTriplePressTime=2.5"},
          {"--repeat=3"},
          1,
